@@ -1,0 +1,298 @@
+// Downloading the bulletin, against a real HTTP server on 127.0.0.1.
+#include "bulletins.h"
+#include "geoalert.h"
+#include "http_test_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+namespace orvela::solar {
+namespace {
+
+using namespace testing;
+using Clock = std::chrono::steady_clock;
+
+const std::string Path = "/text/wwv.txt";
+const std::string Issued = "2026 Dec 10 0305 UTC";
+
+// Clears the proxy variables libcurl reads, so that a proxy set on the test
+// machine cannot stand between the tests and their server; puts them back
+// afterwards.
+class ProxyEnvironment {
+public:
+    ProxyEnvironment()
+    {
+        for (const char* name : Names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+    }
+    ~ProxyEnvironment()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    ProxyEnvironment(const ProxyEnvironment&) = delete;
+    ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+
+private:
+    static constexpr const char* Names[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                            "all_proxy",  "ALL_PROXY",  "no_proxy",    "NO_PROXY"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct Timed {
+    GeoAlert alert;
+    double seconds;
+};
+
+Timed Fetch(const std::string& url, const FetchOptions& options = {2000, 5000})
+{
+    const auto start = Clock::now();
+    GeoAlert alert = GetSolarFlux(url, options);
+    return {std::move(alert), std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
+void ExpectOk(const GeoAlert& a, const std::string& issued, int flux)
+{
+    EXPECT_TRUE(a.Ok) << a.Problem;
+    EXPECT_EQ(a.Issued, issued);
+    EXPECT_EQ(a.Flux, flux);
+    EXPECT_EQ(a.Problem, "");
+}
+
+void ExpectFailed(const GeoAlert& a, const std::string& problemPart)
+{
+    EXPECT_FALSE(a.Ok);
+    EXPECT_EQ(a.Issued, "");
+    EXPECT_EQ(a.Flux, 0);
+    EXPECT_NE(a.Problem.find(problemPart), std::string::npos) << a.Problem;
+}
+
+class Fetching : public ::testing::Test {
+    ProxyEnvironment environment_;
+};
+
+// The real bulletins, and the request that fetched them.
+TEST_F(Fetching, RealBulletins)
+{
+    struct Case {
+        const char* file;
+        const char* issued;
+        int flux;
+    };
+    for (const Case& c : {Case{"2025-03-14.txt", "2025 Mar 14 1205 UTC", 175},
+                          Case{"2025-08-16.txt", "2025 Aug 16 0605 UTC", 123},
+                          Case{"2026-08-20.txt", "2026 Aug 20 0305 UTC", 126}}) {
+        SCOPED_TRACE(c.file);
+        HttpTestServer server(Routes({{Path, Reply(200, Fixture(c.file), {{"Content-Type", "text/plain"}})}}));
+        ExpectOk(Fetch(server.Url(Path)).alert, c.issued, c.flux);
+
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].Line, "GET /text/wwv.txt HTTP/1.1");
+        EXPECT_EQ(requests[0].Header("user-agent"), "ORVELA");
+        EXPECT_NE(requests[0].Header("accept-encoding").find("gzip"), std::string::npos);
+    }
+}
+
+struct FetchCase {
+    const char* name;
+    std::map<std::string, Handler> routes;  // none: nobody listens
+    std::optional<GeoAlert> expected;       // success, or
+    std::string problem;                    // part of the failure's reason
+    FetchOptions options{2000, 5000};
+};
+
+void PrintTo(const FetchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::optional<GeoAlert> Ok(const std::string& issued, int flux)
+{
+    return GeoAlert{true, issued, flux, ""};
+}
+
+// Redirects the bulletin's address -> /r1 -> ... -> /r<hops - 1> -> the
+// bulletin at /moved.
+std::map<std::string, Handler> RedirectChain(int hops)
+{
+    std::map<std::string, Handler> routes{{"/moved", Reply(200, Bulletin())}};
+    for (int i = 0; i < hops; ++i)
+        routes[i == 0 ? Path : "/r" + std::to_string(i)] = Redirect(i == hops - 1 ? "/moved" : "/r" + std::to_string(i + 1));
+    return routes;
+}
+
+// Short time-outs for the servers that stall.
+constexpr FetchOptions Impatient{500, 800};
+
+std::vector<FetchCase> FetchCases()
+{
+    const std::string body = Bulletin();
+    const std::string html = "<!DOCTYPE html><html><head><title>Service Unavailable</title></head>"
+                             "<body><h1>Service Unavailable</h1><p>Please try again later.</p></body></html>\n";
+    std::string capitals = body;
+    capitals.replace(capitals.find("Solar flux"), 10, "SOLAR FLUX");
+    return {
+        {"Reply700Bytes", {{Path, Reply(200, PadTo(body, 700))}}, Ok(Issued, 122), ""},
+        {"Reply1500BytesSecondPieceWithoutThePhrase", {{Path, Reply(200, PadTo(body, 1500))}}, {}, "no \"Solar flux\" in bytes 1024..1499"},
+        {"EmptyReply", {{Path, Reply(200, "")}}, {}, "empty reply"},
+        {"NoIssued", {{Path, Reply(200, "Solar flux 122 and estimated planetary A-index 5.\n")}}, Ok("", 122), ""},
+        {"PhraseInCapitals", {{Path, Reply(200, capitals)}}, {}, "no \"Solar flux\" in bytes 0.."},
+        {"DataOutage", {{Path, Reply(200, Bulletin("???"))}}, {}, "followed by \"???\", not a whole number"},
+        {"TwoDigitFlux", {{Path, Reply(200, Bulletin("67"))}}, Ok(Issued, 67), ""},
+        {"FluxOf620", {{Path, Reply(200, Bulletin("620"))}}, Ok(Issued, 620), ""},
+        // An error status fails whatever the body holds.
+        {"NotFoundPageHoldingABulletin", {{Path, Reply(404, body)}}, {}, "HTTP status 404"},
+        {"NotFoundWithoutABody", {{Path, Reply(404, "")}}, {}, "HTTP status 404"},
+        {"ServiceUnavailable", {{Path, Reply(503, html, {{"Content-Type", "text/html"}})}}, {}, "HTTP status 503"},
+        {"HtmlErrorPageWithStatus200", {{Path, Reply(200, html, {{"Content-Type", "text/html"}})}}, {}, "no \"Solar flux\" in bytes 0.."},
+        {"OneRedirect", {{Path, Redirect("/moved", 301)}, {"/moved", Reply(200, body)}}, Ok(Issued, 122), ""},
+        {"FiveRedirects", RedirectChain(5), Ok(Issued, 122), ""},
+        {"SixRedirects", RedirectChain(6), {}, "Maximum (5) redirects followed"},
+        // Only http and https: a redirect elsewhere is not followed, even to a good bulletin.
+        {"RedirectToALocalFile", {{Path, Redirect("file://" ORVELA_SOLAR_FIXTURES "/2025-03-14.txt")}}, {}, "file"},
+        {"GzipReply", {{Path, Gzipped(Fixture("2025-08-16.txt"))}}, Ok("2025 Aug 16 0605 UTC", 123), ""},
+        {"GzipReplyOf1500Bytes", {{Path, Gzipped(PadTo(body, 1500))}}, {}, "no \"Solar flux\" in bytes 1024..1499"},
+        {"ChunkedInSmallChunks", {{Path, Chunked(PadTo(body, 1024) + PadTo("Solar flux 131\n", 900), 7)}}, Ok(Issued, 131), ""},
+        // Any transfer error fails, even when what arrived would parse.
+        {"ConnectionCutMidBody", {{Path, CutAfter(body)}}, {}, "transfer closed"},
+        {"ServerStallsMidBody", {{Path, StallAfter(body)}}, {}, "timed out", Impatient},
+        {"ServerNeverAnswers", {{Path, NeverAnswer()}}, {}, "timed out", Impatient},
+        {"ConnectionRefused", {}, {}, "Failed to connect", Impatient},
+    };
+}
+
+class FetchRule : public ::testing::TestWithParam<FetchCase> {
+    ProxyEnvironment environment_;
+};
+
+TEST_P(FetchRule, Reply)
+{
+    const FetchCase& c = GetParam();
+    std::optional<HttpTestServer> server;
+    std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + Path;
+    if (!c.routes.empty()) {
+        server.emplace(Routes(c.routes));
+        url = server->Url(Path);
+    }
+
+    const Timed t = Fetch(url, c.options);
+    if (c.expected)
+        ExpectOk(t.alert, c.expected->Issued, c.expected->Flux);
+    else
+        ExpectFailed(t.alert, c.problem);
+    EXPECT_LT(t.seconds, c.options.TotalTimeoutMs / 1000.0 + 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fetching, FetchRule, ::testing::ValuesIn(FetchCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Resident memory at its highest since the last reset, in kB.
+long PeakResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Resets the peak to the present resident memory.
+void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+constexpr std::uint64_t TenMegabytes = 10ull << 20;
+
+// A reply of 10 MB whose every piece holds the phrase is read to its end,
+// a piece at a time: the peak memory hardly moves.
+TEST_F(Fetching, HugeReplyIsReadInLittleMemory)
+{
+    const std::string piece = PadTo(Bulletin("150"), GeoAlertParser::PieceSize);
+    HttpTestServer server(Routes({{Path, Stream(TenMegabytes, [&piece](std::uint64_t) { return std::string_view(piece); })}}));
+    // A first download sets up what libcurl keeps for the whole run.
+    ASSERT_TRUE(Fetch(server.Url(Path)).alert.Ok);
+
+    ResetPeakResident();
+    const long before = PeakResidentKb();
+    const Timed t = Fetch(server.Url(Path), {2000, 20000});
+    const long growth = PeakResidentKb() - before;
+
+    ExpectOk(t.alert, Issued, 150);
+    EXPECT_GE(server.BytesSent(), 2 * TenMegabytes);
+    EXPECT_LT(growth, 4 * 1024) << "peak resident memory grew by " << growth << " kB";
+    RecordProperty("peak_growth_kb", std::to_string(growth));
+}
+
+// An endless reply is left at its first piece without the phrase.
+TEST_F(Fetching, EndlessReplyStopsAtTheFirstPieceWithoutThePhrase)
+{
+    const std::string first = PadTo(Bulletin(), GeoAlertParser::PieceSize);
+    const std::string filler = PadTo("", 16 * 1024);
+    HttpTestServer server(Routes({{Path, Stream(TenMegabytes, [&](std::uint64_t at) { return std::string_view(at == 0 ? first : filler); })}}));
+
+    const Timed t = Fetch(server.Url(Path), {2000, 20000});
+    ExpectFailed(t.alert, "no \"Solar flux\" in bytes 1024..2047");
+    EXPECT_LT(t.seconds, 2.0);
+    // The server stops once the client has closed; what it sent before is
+    // what the socket buffers held.
+    EXPECT_LT(server.BytesSent(), TenMegabytes / 8) << "sent " << server.BytesSent() << " bytes";
+    RecordProperty("bytes_sent", std::to_string(server.BytesSent()));
+}
+
+// Proxies come from the environment as libcurl reads them.
+TEST_F(Fetching, ProxyFromTheEnvironment)
+{
+    const std::string address = "http://flux.example.invalid/text/wwv.txt";
+    HttpTestServer proxy(Routes({{address, Reply(200, Bulletin())}}));
+    setenv("http_proxy", proxy.Origin().c_str(), 1);
+
+    ExpectOk(Fetch(address).alert, Issued, 122);
+    auto requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Line, "GET " + address + " HTTP/1.1");
+    EXPECT_EQ(requests[0].Header("host"), "flux.example.invalid");
+    EXPECT_EQ(requests[0].Header("user-agent"), "ORVELA");
+
+    // no_proxy sends the request past the proxy.
+    HttpTestServer direct(Routes({{Path, Reply(200, Bulletin("99"))}}));
+    setenv("no_proxy", "127.0.0.1", 1);
+    ExpectOk(Fetch(direct.Url(Path)).alert, Issued, 99);
+    EXPECT_EQ(proxy.Requests().size(), 1u);
+    EXPECT_EQ(direct.Requests().size(), 1u);
+}
+
+TEST(FluxAddress, DefaultServiceAndMessage)
+{
+    EXPECT_STREQ(DefaultFluxUrl(), ORVELA_FLUX_URL_OF_THE_BUILD);
+
+    struct Case {
+        std::string url;
+        std::string service;
+    };
+    for (const Case& c : {Case{"https://services.swpc.noaa.gov/text/wwv.txt", "https://services.swpc.noaa.gov"},
+                          Case{"http://127.0.0.1:8080/text/wwv.txt", "http://127.0.0.1:8080"},
+                          Case{"http://[::1]:8080/wwv.txt?x=1", "http://[::1]:8080"},
+                          Case{"https://user:secret@mirror.example.org/wwv.txt", "https://mirror.example.org"},
+                          Case{"http://host.example.org", "http://host.example.org"}}) {
+        EXPECT_EQ(ServiceAddress(c.url), c.service) << c.url;
+        EXPECT_EQ(FailureMessage(c.url), "Could not download Geophysical Alert Message wwv.txt from " + c.service);
+    }
+}
+
+}  // namespace
+}  // namespace orvela::solar
